@@ -194,6 +194,14 @@ void TCMain::ShowMqtt(TfrmSetup& dialog)
     dialog.edtMqttDiscovery->setText(mqtt.Discovery);
     dialog.edtMqttCaFile->setText(mqtt.CaFile);
     dialog.lblMqttStatus->setText(Mqtt ? Mqtt->Status() : QStringLiteral("MQTT is off."));
+    if (!Registry()->MqttLocked()) {
+        dialog.SetBrokerRule([](const QString& broker) {
+            QString error;
+            if (!broker.isEmpty() && !TMqttRemote::EndpointOf(broker, &error))
+                return QStringLiteral("%1. Leave it empty for no MQTT.").arg(error);
+            return QString();
+        });
+    }
 }
 
 void TCMain::TakeMqtt(TfrmSetup& dialog)

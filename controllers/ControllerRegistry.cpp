@@ -229,6 +229,7 @@ void TCRegistry::ReadSettings()
     Mqtt.Groups = FromCommaText(ReadString(MqttSection, QStringLiteral("Groups"), QString()));
     Mqtt.Discovery = ReadString(MqttSection, QStringLiteral("Discovery"), QStringLiteral("homeassistant")).trimmed();
     Mqtt.CaFile = ReadString(MqttSection, QStringLiteral("CaFile"), QString());
+    Mqtt.ScreenshotInterval = qMax(0, ReadString(MqttSection, QStringLiteral("ScreenshotInterval"), QString()).trimmed().toInt());
     TrustedCertificates = CertificateEntries(FromCommaText(ReadString(CertificatesSection, QStringLiteral("Trusted"), QString())));
     FitSiteValues();
 }
@@ -305,6 +306,7 @@ void TCRegistry::WriteSettings()
     writeMqtt(QStringLiteral("Groups"), ToCommaText(Mqtt.Groups), ToCommaText(defaults.Groups));
     writeMqtt(QStringLiteral("Discovery"), Mqtt.Discovery, defaults.Discovery);
     writeMqtt(QStringLiteral("CaFile"), Mqtt.CaFile, defaults.CaFile);
+    writeMqtt(QStringLiteral("ScreenshotInterval"), QString::number(Mqtt.ScreenshotInterval), QString::number(defaults.ScreenshotInterval));
     if (!PermissionDecisions.isEmpty() || !ReadString(PermissionsSection, QStringLiteral("Decisions"), QString()).isEmpty())
         WriteString(PermissionsSection, QStringLiteral("Decisions"), ToCommaText(PermissionDecisions));
     if (!TrustedCertificates.isEmpty() || !ReadString(CertificatesSection, QStringLiteral("Trusted"), QString()).isEmpty())

@@ -21,11 +21,14 @@ struct TMqttSettings
     // Home Assistant's discovery prefix; empty: none.
     QString Discovery = QStringLiteral("homeassistant");
     QString CaFile;
+    // Seconds between pictures of the window sent by themselves; 0: only when asked for.
+    int ScreenshotInterval = 0;
 
     bool operator==(const TMqttSettings& other) const
     {
         return Broker == other.Broker && User == other.User && PasswordFile == other.PasswordFile && Name == other.Name
-               && Groups == other.Groups && Discovery == other.Discovery && CaFile == other.CaFile;
+               && Groups == other.Groups && Discovery == other.Discovery && CaFile == other.CaFile
+               && ScreenshotInterval == other.ScreenshotInterval;
     }
     bool operator!=(const TMqttSettings& other) const { return !(*this == other); }
 };

@@ -99,7 +99,9 @@ bool TMqttClient::Start(const TMqttEndpoint& endpoint, QString* error)
     mosquitto_message_callback_set(FClient, [](struct mosquitto*, void* self, const struct mosquitto_message* message) {
         const QString topic = QString::fromUtf8(message->topic);
         const QByteArray payload(static_cast<const char*>(message->payload), message->payloadlen);
-        Post(static_cast<TMqttClient*>(self), [topic, payload](TMqttClient* client) { Q_EMIT client->Message(topic, payload); });
+        const bool retained = message->retain;
+        Post(static_cast<TMqttClient*>(self),
+             [topic, payload, retained](TMqttClient* client) { Q_EMIT client->Message(topic, payload, retained); });
     });
     // A failed TLS handshake reaches no callback but the log.
     mosquitto_log_callback_set(FClient, [](struct mosquitto*, void* self, int level, const char* text) {
@@ -107,8 +109,18 @@ bool TMqttClient::Start(const TMqttEndpoint& endpoint, QString* error)
         if (level == MOSQ_LOG_ERR && (line.contains(QLatin1String("SSL")) || line.contains(QLatin1String("TLS"))))
             Post(static_cast<TMqttClient*>(self), [line](TMqttClient* client) { Q_EMIT client->Refused(line); });
     });
-    // Not reached yet is no error: the network thread keeps trying.
-    mosquitto_connect_async(FClient, endpoint.Host.toUtf8().constData(), endpoint.Port, KeepAliveSeconds);
+    // Not reached yet is no error: the network thread keeps trying. Why it can't be is said (a
+    // failed TLS handshake is said by the log, below).
+    const int reached = mosquitto_connect_async(FClient, endpoint.Host.toUtf8().constData(), endpoint.Port, KeepAliveSeconds);
+    if (reached == MOSQ_ERR_EAI) {
+        Post(this, [host = endpoint.Host](TMqttClient* client) {
+            Q_EMIT client->Unreachable(QStringLiteral("the host %1 can't be found").arg(host));
+        });
+    } else if (reached == MOSQ_ERR_ERRNO) {
+        Post(this, [reason = QString::fromLocal8Bit(mosquitto_strerror(reached))](TMqttClient* client) {
+            Q_EMIT client->Unreachable(reason);
+        });
+    }
     if (mosquitto_loop_start(FClient) != MOSQ_ERR_SUCCESS) {
         *error = QStringLiteral("the MQTT network thread could not start");
         return false;

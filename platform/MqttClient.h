@@ -47,7 +47,11 @@ Q_SIGNALS:
     void Disconnected();
     // The broker or the TLS handshake turned the connection down: a password, a certificate.
     void Refused(const QString& reason);
-    void Message(const QString& topic, const QByteArray& payload);
+    // The broker could not be reached at all: a host that can't be found, nothing listening.
+    // Tried again all the same.
+    void Unreachable(const QString& reason);
+    // `retained`: kept by the broker from before, not sent now.
+    void Message(const QString& topic, const QByteArray& payload, bool retained);
 
 private:
     struct mosquitto* FClient = nullptr;

@@ -11,6 +11,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
+#include <QSet>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -38,7 +40,7 @@ public:
         QString error;
         FClient.Start(endpoint, &error);
     }
-    void Send(const QString& topic, const QByteArray& payload) { FClient.Publish(topic, payload, false); }
+    void Send(const QString& topic, const QByteArray& payload, bool retain = false) { FClient.Publish(topic, payload, retain); }
     bool Ready() const { return FClient.IsConnected(); }
     QJsonObject State(const QString& name) const { return QJsonDocument::fromJson(Last.value("orvanta/" + name + "/state")).object(); }
 
@@ -58,6 +60,23 @@ void StoreWall(const TBroker& broker, const QMap<QString, QString>& more = {})
     stored.setValue("Mqtt/Groups", "lobby,floor-2");
     for (auto it = more.begin(); it != more.end(); ++it)
         stored.setValue(it.key(), it.value());
+}
+
+// Home Assistant's own rules for what it reads (its MQTT discovery and select code): a discovery
+// topic's ids of [a-zA-Z0-9_-] alone, a select's options distinct, of 1 to 255 characters, never
+// "none" (read as no option), and its state one of them.
+const QRegularExpression HomeAssistantTopic(R"(^homeassistant/\w+/(?:[a-zA-Z0-9_-]+/)?[a-zA-Z0-9_-]+/config$)");
+
+QString OptionFault(const QStringList& options)
+{
+    QSet<QString> seen;
+    for (const QString& option : options) {
+        if (option.isEmpty() || option.toUcs4().size() > 255 || option.compare("none", Qt::CaseInsensitive) == 0
+            || option != option.trimmed() || option.contains('\n') || seen.contains(option))
+            return option;
+        seen.insert(option);
+    }
+    return {};
 }
 
 } // namespace
@@ -155,17 +174,17 @@ private Q_SLOTS:
                 objects.append(it.key().section('/', 1, 1) + ' ' + config(it.key().section('/', 1, 3)).value("name").toString());
         }
         objects.sort();
-        QCOMPARE(objects, (QStringList{"button Next", "button Previous", "button Reload", "image Screenshot", "select Site",
-                                       "sensor State", "switch Cycling", "switch Full screen", "switch Screen"}));
+        QCOMPARE(objects, (QStringList{"button Next", "button Previous", "button Reload", "button Screenshot", "image Screenshot",
+                                       "select Site", "sensor State", "switch Cycling", "switch Full screen", "switch Screen"}));
         const QJsonObject site = config("select/orvanta_wall/site");
-        QCOMPARE(site.value("command_topic").toString(), QStringLiteral("orvanta/wall/set/show"));
+        QCOMPARE(site.value("command_topic").toString(), QStringLiteral("orvanta/wall/set/site"));
         QCOMPARE(site.value("availability_topic").toString(), QStringLiteral("orvanta/wall/availability"));
         QCOMPARE(site.value("options").toVariant().toStringList(), (QStringList{"One", "Two", "Three"}));
         QCOMPARE(site.value("device").toObject().value("identifiers").toArray().at(0).toString(), QStringLiteral("orvanta_wall"));
         QCOMPARE(site.value("device").toObject().value("model").toString(), QStringLiteral("Orvanta"));
         QCOMPARE(config("switch/orvanta_wall/screen").value("command_topic").toString(), QStringLiteral("orvanta/wall/set/screen"));
         // What Home Assistant sends for the select and a button is carried out.
-        listener.Send("orvanta/wall/set/show", "Three");
+        listener.Send("orvanta/wall/set/site", "Three");
         QTRY_COMPARE_WITH_TIMEOUT(main->CurrentIndex(), 2, 20000);
         TFakeWebBrowser::Journal().clear();
         listener.Send("orvanta/wall/set/reload", config("button/orvanta_wall/reload").value("payload_press").toString().toUtf8());
@@ -174,6 +193,85 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(config("select/orvanta_wall/site").value("options").toVariant().toStringList(),
                                   (QStringList{"One", "Deux", "Three"}), 20000);
         QCOMPARE(listener.Errors, QStringList());
+    }
+
+    // Names and titles Home Assistant reads wrongly as they are: every config is accepted by its
+    // rules, every site can be chosen from its select, and the select shows the site shown.
+    void homeAssistantTakesAnyNameAndTitle()
+    {
+        TBroker broker;
+        StoreWall(broker, {{"Mqtt/Name", "Lobby 1"}});
+        StoreSites({"Dashboard", "Dashboard", "", "2024", QString(300, 'x'), "None"},
+                   {"http://one/", "http://two/", "http://three/", "http://four/", "http://five/", "http://six/"});
+        TMain main;
+        TListener listener(broker);
+        const QString select = "homeassistant/select/orvanta_" + THomeAssistantDiscovery::NodeId("Lobby 1") + "/site/config";
+        QTRY_VERIFY_WITH_TIMEOUT(listener.Last.contains(select) && !listener.State("Lobby 1").isEmpty(), 20000);
+        QCOMPARE(THomeAssistantDiscovery::NodeId("Lobby 1") == THomeAssistantDiscovery::NodeId("Lobby.1"), false);
+        for (auto it = listener.Last.cbegin(); it != listener.Last.cend(); ++it) {
+            if (it.key().startsWith("homeassistant/"))
+                QVERIFY2(HomeAssistantTopic.match(it.key()).hasMatch(), qPrintable(it.key()));
+        }
+        const QJsonObject config = QJsonDocument::fromJson(listener.Last.value(select)).object();
+        const QStringList options = config.value("options").toVariant().toStringList();
+        QCOMPARE(options.size(), 6);
+        QCOMPARE(OptionFault(options), QString());
+        QCOMPARE(options.mid(0, 4), (QStringList{"Dashboard", "Dashboard (2)", "http://three/", "2024"}));
+        for (int site = 0; site < options.size(); ++site) {
+            listener.Send(config.value("command_topic").toString(), options.at(site).toUtf8());
+            QTRY_COMPARE_WITH_TIMEOUT(main->CurrentIndex(), site, 20000);
+            QTRY_COMPARE_WITH_TIMEOUT(listener.State("Lobby 1").value("option").toString(), options.at(site), 20000);
+        }
+        QCOMPARE(listener.Errors, QStringList());
+    }
+
+    // Home Assistant started again, or the screen renamed: the configs are there again, and the
+    // old name leaves nothing behind on the broker.
+    void homeAssistantKeepsTheScreen()
+    {
+        TBroker broker;
+        StoreWall(broker);
+        const QString wallConfig = "homeassistant/select/orvanta_wall/site/config";
+        {
+            TMain main;
+            TListener listener(broker);
+            QTRY_VERIFY_WITH_TIMEOUT(!listener.Last.value(wallConfig).isEmpty(), 20000);
+            listener.Send(wallConfig, QByteArray(), true);
+            QTRY_VERIFY_WITH_TIMEOUT(listener.Last.value(wallConfig).isEmpty(), 20000);
+            listener.Send("homeassistant/status", "online");
+            QTRY_VERIFY_WITH_TIMEOUT(!listener.Last.value(wallConfig).isEmpty(), 20000);
+        }
+        QSettings(ConfigFile(), QSettings::IniFormat).setValue("Mqtt/Name", "hall");
+        TMain renamed;
+        TListener listener(broker);
+        QTRY_VERIFY_WITH_TIMEOUT(listener.Last.contains("homeassistant/select/orvanta_hall/site/config"), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(listener.Last.value(wallConfig).isEmpty() && listener.Last.value("orvanta/wall/state").isEmpty()
+                                     && listener.Last.value("orvanta/wall/availability").isEmpty(),
+                                 20000);
+    }
+
+    // A picture of the window, renewed by itself where the administrator asks for it.
+    void screenshotsByThemselves()
+    {
+        TBroker broker;
+        StoreWall(broker, {{"Mqtt/ScreenshotInterval", "5"}});
+        TMain main;
+        TListener listener(broker);
+        QTRY_VERIFY_WITH_TIMEOUT(listener.Last.value("orvanta/wall/screenshot").startsWith("\x89PNG"), 20000);
+    }
+
+    // A command the broker kept (sent with the retain flag) is not one: not obeyed at start, said once.
+    void aRetainedCommandIsNotCarriedOut()
+    {
+        TBroker broker;
+        StoreWall(broker);
+        TListener sender(broker);
+        QTRY_VERIFY_WITH_TIMEOUT(sender.Ready(), 20000);
+        sender.Send("orvanta/wall/set/show", "2", true);
+        TMain main;
+        QTRY_COMPARE_WITH_TIMEOUT(sender.Errors.size(), 1, 20000);
+        QVERIFY2(sender.Errors.first().startsWith("show: a retained command is not carried out"), qPrintable(sender.Errors.first()));
+        QCOMPARE(main->CurrentIndex(), 0);
     }
 
     // Over TLS with a password: the broker's certificate is checked against CaFile, the password
@@ -237,7 +335,9 @@ private Q_SLOTS:
         TListener listener(broker, "screen", "s3cret");
         QTRY_COMPARE_WITH_TIMEOUT(listener.Last.value("orvanta/wall/availability"), QByteArray("online"), 20000);
         RunSetup(main, main.Form()->SetupOptionsMenuItem, [&](TfrmSetup* dialog) {
-            QCOMPARE(dialog->lblMqttStatus->text(), QStringLiteral("Connected to %1 as wall.").arg(broker.Url()));
+            // Without a keyring the page says the password lives until the program ends.
+            QCOMPARE(dialog->lblMqttStatus->text().startsWith(QStringLiteral("Connected to %1 as wall.").arg(broker.Url())), true);
+            QCOMPARE(dialog->lblMqttStatus->text().contains("no keyring"), !qEnvironmentVariableIsSet("ORVANTA_TEST_KEYRING"));
             QCOMPARE(dialog->edtMqttPassword->text(), QString());
         });
         QCOMPARE(main->Mqtt->Said().isEmpty(), qEnvironmentVariableIsSet("ORVANTA_TEST_KEYRING"));
@@ -258,6 +358,26 @@ private Q_SLOTS:
         QFile file(ConfigFile());
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(!file.readAll().contains("s3cret"));
+    }
+
+    // The Remote page refuses an address that can't be read, and says when a host can't be found.
+    void theRemotePageSaysWhatIsWrong()
+    {
+        StoreSites({"One"}, {"http://one/"});
+        TMessageLog messages;
+        TMain main;
+        RunSetup(main, main.Form()->SetupRemoteMenuItem, [&](TfrmSetup* dialog) {
+            dialog->edtMqttBroker->setText("broker.lan");
+            dialog->btnOk->click();
+            QVERIFY(dialog->isVisible());
+            QCOMPARE(dialog->focusWidget(), dialog->edtMqttBroker);
+            dialog->edtMqttBroker->setText("mqtt://no-such-host.invalid");
+            dialog->btnOk->click();
+            QVERIFY(!dialog->isVisible());
+        });
+        QCOMPARE(messages.Texts(), QStringList{"Broker=broker.lan is not mqtt://HOST[:PORT] or mqtts://HOST[:PORT]. Leave it empty for no MQTT."});
+        QVERIFY(main->Mqtt);
+        QTRY_VERIFY_WITH_TIMEOUT(main->Mqtt->Status().contains("the host no-such-host.invalid can't be found"), 20000);
     }
 
     void commands_data()
@@ -330,6 +450,8 @@ private Q_SLOTS:
         QTest::newRow("cycling maybe") << "cycling" << QByteArray("maybe") << "cycling: the payload must be ON or OFF";
         QTest::newRow("over 64 KiB") << "show" << QByteArray(64 * 1024 + 1, '1') << "show: the payload is over 64 KiB";
         QTest::newRow("not UTF-8") << "show" << QByteArray("\xff\xfe\x00", 3) << "show: there is no site";
+        QTest::newRow("one level too many") << "show/x" << QByteArray("2") << "show/x: unknown command";
+        QTest::newRow("lines and escapes") << "show" << QByteArray("a\nb\x1b[2J\0", 8) << "show: there is no site \"a\\nb\\x1b[2J\\x00\"";
     }
     void badCommands()
     {

@@ -454,6 +454,12 @@ void TfrmSetup::accept()
             return;
         }
     }
+    if (const QString reason = FBrokerRule ? FBrokerRule(edtMqttBroker->text().trimmed()) : QString(); !reason.isEmpty()) {
+        PageControl1->setCurrentWidget(TabSheet3);
+        edtMqttBroker->setFocus(Qt::OtherFocusReason);
+        ShowInformation(reason);
+        return;
+    }
     QDialog::accept();
 }
 

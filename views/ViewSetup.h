@@ -99,6 +99,9 @@ public:
     // A column whose cells are edited in a list of these entries, any other text still allowed.
     void SetColumnChoices(int column, const QStringList& choices);
 
+    // Why a broker address can't be used; empty: it can. OK is refused while there is a reason.
+    void SetBrokerRule(std::function<QString(const QString&)> rule) { FBrokerRule = std::move(rule); }
+
     // A page the administrator manages is shown read-only, with a line that says so.
     void SetSitesLocked(bool locked);
     void SetDisplayLocked(bool locked);
@@ -128,6 +131,7 @@ private:
     void BuildRemotePage();
 
     QHash<int, TColumnRule> FRules;
+    std::function<QString(const QString&)> FBrokerRule;
     int FTabWidth = 0;
 
     // The designed geometry in the font in use.

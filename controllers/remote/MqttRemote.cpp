@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QDir>
+#include <QStandardPaths>
 #include <QSysInfo>
 #include <QUrl>
 #include <cstdio>
@@ -18,6 +20,8 @@ namespace {
 
 constexpr int MemoryEveryMs = 30000;
 constexpr qint64 MiB = 1024 * 1024;
+// A picture of the window costs a grab and a PNG of it: not more often than this by itself.
+constexpr int ShortestScreenshotSeconds = 5;
 
 // A refusal of a command, said on the error topic.
 struct ECommandRefused
@@ -33,6 +37,33 @@ QString TopicLevel(QString name)
             c = QLatin1Char('_');
     }
     return name;
+}
+
+// A line as it may be shown anywhere: what would break it or steer a terminal is written out.
+QString OneLine(const QString& text)
+{
+    QString line;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\\'))
+            line += QStringLiteral("\\\\");
+        else if (c == QLatin1Char('\n'))
+            line += QStringLiteral("\\n");
+        else if (c == QLatin1Char('\r'))
+            line += QStringLiteral("\\r");
+        else if (c == QLatin1Char('\t'))
+            line += QStringLiteral("\\t");
+        else if (c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            line += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            line += c;
+    }
+    return line;
+}
+
+// Where the names last used on the broker are noted, to clear them once they change.
+QString FormerNameFile()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + QStringLiteral("/mqtt-announced");
 }
 
 bool OnOff(const QByteArray& payload)
@@ -119,12 +150,18 @@ TMqttRemote::TMqttRemote(TCMain& main, const TMqttSettings& settings, const QStr
     if (endpoint && !settings.PasswordFile.isEmpty())
         endpoint->Password = PasswordFrom(settings.PasswordFile, &error);
     if (!error.isEmpty()) {
-        SayOnce(QStringLiteral("MQTT is off: %1.").arg(error));
+        SayProblem(QStringLiteral("MQTT is off: %1.").arg(error));
         return;
     }
     // The prefix names topic levels of its own; it may hold no wildcard.
-    if (QString prefix = settings.Discovery; !prefix.remove(QLatin1Char('+')).remove(QLatin1Char('#')).isEmpty())
+    if (QString prefix = settings.Discovery; !prefix.remove(QLatin1Char('+')).remove(QLatin1Char('#')).isEmpty()) {
+        FDiscoveryPrefix = prefix;
         FDiscovery.emplace(prefix, FName, Version());
+    }
+    if (settings.ScreenshotInterval > 0) {
+        FScreenshotTimer.setInterval(qMax(settings.ScreenshotInterval, ShortestScreenshotSeconds) * 1000);
+        connect(&FScreenshotTimer, &QTimer::timeout, this, &TMqttRemote::SendScreenshot);
+    }
     endpoint->User = settings.User;
     endpoint->CaFile = settings.CaFile;
     endpoint->ClientId = QStringLiteral("orvanta_") + FName;
@@ -133,7 +170,10 @@ TMqttRemote::TMqttRemote(TCMain& main, const TMqttSettings& settings, const QStr
     connect(&FClient, &TMqttClient::Connected, this, &TMqttRemote::Connected);
     connect(&FClient, &TMqttClient::Message, this, &TMqttRemote::Received);
     connect(&FClient, &TMqttClient::Refused, this, [this](const QString& reason) {
-        SayOnce(QStringLiteral("The MQTT broker %1 refused the connection: %2").arg(FClient.objectName(), reason));
+        SayProblem(QStringLiteral("The MQTT broker %1 refused the connection: %2").arg(FClient.objectName(), reason));
+    });
+    connect(&FClient, &TMqttClient::Unreachable, this, [this](const QString& reason) {
+        SayProblem(QStringLiteral("The MQTT broker %1 can't be reached: %2; it is tried again.").arg(FClient.objectName(), reason));
     });
     FStateTimer.setInterval(StateMs);
     connect(&FStateTimer, &QTimer::timeout, this, &TMqttRemote::SendState);
@@ -142,8 +182,10 @@ TMqttRemote::TMqttRemote(TCMain& main, const TMqttSettings& settings, const QStr
     if (!typedPassword.isEmpty()) {
         endpoint->Password = typedPassword;
         FKeyring.Write(key, typedPassword, [this](bool stored) {
-            if (!stored)
+            if (!stored) {
+                FNoKeyring = true;
                 SayOnce(QStringLiteral("There is no keyring to keep the MQTT password in: it is used until the program ends."));
+            }
         });
     } else if (settings.PasswordFile.isEmpty() && !settings.User.isEmpty()) {
         FKeyring.Read(key, [this, endpoint = *endpoint](TKeyring::TAnswer answer, const QString& secret) mutable {
@@ -160,19 +202,22 @@ void TMqttRemote::Start(TMqttEndpoint endpoint)
 {
     QString error;
     if (!FClient.Start(endpoint, &error)) {
-        SayOnce(QStringLiteral("MQTT is off: %1.").arg(error));
+        SayProblem(QStringLiteral("MQTT is off: %1.").arg(error));
         return;
     }
     FStateTimer.start();
+    if (FScreenshotTimer.interval() > 0)
+        FScreenshotTimer.start();
 }
 
 QString TMqttRemote::Status() const
 {
-    if (FClient.IsConnected())
-        return QStringLiteral("Connected to %1 as %2.").arg(FClient.objectName(), FName);
-    if (!FLastSaid.isEmpty())
-        return FLastSaid;
-    return QStringLiteral("Connecting to %1 as %2…").arg(FClient.objectName(), FName);
+    QString status = FClient.IsConnected() ? QStringLiteral("Connected to %1 as %2.").arg(FClient.objectName(), FName)
+                     : !FProblem.isEmpty()  ? FProblem
+                                            : QStringLiteral("Connecting to %1 as %2…").arg(FClient.objectName(), FName);
+    if (FNoKeyring)
+        status += QStringLiteral(" There is no keyring: the password typed is used until the program ends.");
+    return status;
 }
 
 TMqttRemote::~TMqttRemote()
@@ -185,34 +230,81 @@ QString TMqttRemote::Topic(const QString& leaf) const
     return QStringLiteral("orvanta/") + FName + QLatin1Char('/') + leaf;
 }
 
-void TMqttRemote::SayOnce(const QString& text)
+bool TMqttRemote::SayOnce(const QString& text)
 {
     if (FSaid.contains(text))
-        return;
+        return false;
     FSaid.insert(text);
-    FLastSaid = text;
-    std::fprintf(stderr, "%s\n", qPrintable(text));
+    std::fprintf(stderr, "%s\n", qPrintable(OneLine(text)));
+    return true;
+}
+
+void TMqttRemote::SayProblem(const QString& text)
+{
+    FProblem = text;
+    SayOnce(text);
 }
 
 void TMqttRemote::Connected()
 {
+    FProblem.clear();
+    ClearFormerName();
     FClient.Publish(Topic(QStringLiteral("availability")), "online", true);
-    FClient.Subscribe(Topic(QStringLiteral("set/+")));
+    // Every level below set/, so that a command with one too many is answered too.
+    FClient.Subscribe(Topic(QStringLiteral("set/#")));
     for (const QString& group : std::as_const(FGroups))
-        FClient.Subscribe(QStringLiteral("orvanta/group/%1/set/+").arg(group));
+        FClient.Subscribe(QStringLiteral("orvanta/group/%1/set/#").arg(group));
+    if (FDiscovery)
+        FClient.Subscribe(FDiscovery->StatusTopic());
     FSentState.clear();
-    FDiscoveredTitles.clear();
+    FDiscoveredOptions.clear();
     SendState();
+}
+
+void TMqttRemote::ClearFormerName()
+{
+    QFile file(FormerNameFile());
+    const QStringList former = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).split(QLatin1Char('\n')) : QStringList();
+    file.close();
+    const QString formerName = former.value(0);
+    const QString formerPrefix = former.value(1);
+    if (!formerName.isEmpty() && (formerName != FName || formerPrefix != FDiscoveryPrefix)) {
+        if (formerName != FName) {
+            for (const QString& leaf : {QStringLiteral("availability"), QStringLiteral("state")})
+                FClient.Publish(QStringLiteral("orvanta/%1/%2").arg(formerName, leaf), QByteArray(), true);
+        }
+        if (!formerPrefix.isEmpty()) {
+            for (const QString& topic : THomeAssistantDiscovery(formerPrefix, formerName, QString()).ConfigTopics())
+                FClient.Publish(topic, QByteArray(), true);
+        }
+    }
+    if (formerName == FName && formerPrefix == FDiscoveryPrefix)
+        return;
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write((FName + QLatin1Char('\n') + FDiscoveryPrefix + QLatin1Char('\n')).toUtf8());
+}
+
+QStringList TMqttRemote::SiteOptions() const
+{
+    return THomeAssistantDiscovery::SiteOptions(FMain.Registry()->Titles, FMain.Registry()->Urls);
 }
 
 void TMqttRemote::SendDiscovery()
 {
-    const QStringList& titles = FMain.Registry()->Titles;
-    if (!FDiscovery || (titles == FDiscoveredTitles && !FDiscoveredTitles.isEmpty()))
+    if (!FDiscovery)
         return;
-    FDiscoveredTitles = titles;
-    for (const THomeAssistantDiscovery::TMessage& message : FDiscovery->Messages(titles))
+    const QStringList options = SiteOptions();
+    if (options == FDiscoveredOptions)
+        return;
+    FDiscoveredOptions = options;
+    for (const THomeAssistantDiscovery::TMessage& message : FDiscovery->Messages(options))
         FClient.Publish(message.Topic, message.Payload, true);
+}
+
+void TMqttRemote::SendScreenshot()
+{
+    FClient.Publish(Topic(QStringLiteral("screenshot")), FCommands.Screenshot(), false);
 }
 
 QJsonObject TMqttRemote::State()
@@ -233,6 +325,7 @@ QJsonObject TMqttRemote::State()
                                  {QStringLiteral("loaded"), site.Loaded.isValid() ? QJsonValue(site.Loaded.toString(Qt::ISODate)) : QJsonValue()}});
     return {{QStringLiteral("shown"), shown + 1},
             {QStringLiteral("title"), list.value(shown).Title},
+            {QStringLiteral("option"), SiteOptions().value(shown)},
             {QStringLiteral("url"), list.value(shown).Current},
             {QStringLiteral("cycling"), FCommands.Cycling()},
             {QStringLiteral("fullscreen"), FCommands.FullScreen()},
@@ -254,18 +347,55 @@ void TMqttRemote::SendState()
     FClient.Publish(Topic(QStringLiteral("state")), state, true);
 }
 
-void TMqttRemote::Received(const QString& topic, const QByteArray& payload)
+QString TMqttRemote::CommandOf(const QString& topic) const
 {
-    const QString command = topic.section(QLatin1Char('/'), -1).left(80);
+    QStringList prefixes{Topic(QStringLiteral("set"))};
+    for (const QString& group : FGroups)
+        prefixes.append(QStringLiteral("orvanta/group/%1/set").arg(group));
+    for (const QString& prefix : std::as_const(prefixes)) {
+        if (topic == prefix)
+            return QStringLiteral("");
+        if (topic.startsWith(prefix + QLatin1Char('/')))
+            return topic.mid(prefix.size() + 1);
+    }
+    return QString();
+}
+
+void TMqttRemote::Received(const QString& topic, const QByteArray& payload, bool retained)
+{
+    if (FDiscovery && topic == FDiscovery->StatusTopic()) {
+        // Home Assistant started again, and may have forgotten the screen with the broker's memory.
+        if (payload.trimmed() == "online") {
+            FClient.Publish(Topic(QStringLiteral("availability")), "online", true);
+            FDiscoveredOptions.clear();
+            FSentState.clear();
+            SendState();
+        }
+        return;
+    }
+    const QString found = CommandOf(topic);
+    if (found.isNull())
+        return;
+    const QString command = found.isEmpty() ? QStringLiteral("set") : found.left(80);
+    const auto refuse = [this, &command](const QString& reason) {
+        FClient.Publish(Topic(QStringLiteral("error")), OneLine(command + QStringLiteral(": ") + reason).toUtf8(), false);
+    };
+    if (retained) {
+        // Kept by the broker from whenever it was sent: obeying it would repeat it at every start.
+        const QString reason = QStringLiteral("a retained command is not carried out; send it without the retain flag");
+        if (SayOnce(QStringLiteral("The retained command on %1 was not carried out: commands are sent without the retain flag.").arg(topic)))
+            refuse(reason);
+        return;
+    }
     try {
         if (payload.size() > MaxPayload)
             throw ECommandRefused{QStringLiteral("the payload is over 64 KiB")};
         Carry(command, payload);
     } catch (const ECommandRefused& refused) {
-        FClient.Publish(Topic(QStringLiteral("error")), (command + QStringLiteral(": ") + refused.Reason).toUtf8(), false);
+        refuse(refused.Reason);
         return;
     } catch (const ERemoteRefused& refused) {
-        FClient.Publish(Topic(QStringLiteral("error")), (command + QStringLiteral(": ") + refused.Message).toUtf8(), false);
+        refuse(refused.Message);
         return;
     }
     SendState();
@@ -296,11 +426,22 @@ int TMqttRemote::SiteNamed(const QString& payload, bool emptyIsShown, bool allow
     throw ECommandRefused{QStringLiteral("there is no site \"%1\"").arg(name.left(80))};
 }
 
+// A site by its option in Home Assistant's Site select, exactly as offered.
+int TMqttRemote::SiteOptioned(const QString& option) const
+{
+    const int index = SiteOptions().indexOf(option);
+    if (index < 0 || !FMain.Browser(index))
+        throw ECommandRefused{QStringLiteral("there is no site \"%1\"").arg(option.left(80))};
+    return index;
+}
+
 void TMqttRemote::Carry(const QString& command, const QByteArray& payload)
 {
     const QString text = QString::fromUtf8(payload);
     if (command == QLatin1String("show"))
         FCommands.Show(SiteNamed(text, false, false));
+    else if (command == QLatin1String("site"))
+        FCommands.Show(SiteOptioned(text));
     else if (command == QLatin1String("next"))
         FCommands.Next();
     else if (command == QLatin1String("previous"))
@@ -314,7 +455,7 @@ void TMqttRemote::Carry(const QString& command, const QByteArray& payload)
     else if (command == QLatin1String("fullscreen"))
         FCommands.SetFullScreen(OnOff(payload));
     else if (command == QLatin1String("screenshot"))
-        FClient.Publish(Topic(QStringLiteral("screenshot")), FCommands.Screenshot(), false);
+        SendScreenshot();
     else if (command == QLatin1String("screen"))
         FCommands.SetScreen(OnOff(payload));
     else

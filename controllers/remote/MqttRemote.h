@@ -17,7 +17,8 @@ struct TMqttSettings;
 // The running program on an MQTT broker, for a fleet of screens run from one place: whether it
 // is there and what it shows under orvanta/NAME/, commands on orvanta/NAME/set/COMMAND and on
 // orvanta/group/GROUP/set/COMMAND for each of its groups, and what can't be carried out on
-// orvanta/NAME/error. Remote input is untrusted: nothing it sends crashes or asks anything.
+// orvanta/NAME/error. Remote input is untrusted: nothing it sends crashes or asks anything, and a
+// command the broker kept from before (sent with the retain flag) is not carried out.
 class TMqttRemote : public QObject
 {
 public:
@@ -47,14 +48,24 @@ public:
 private:
     void Start(TMqttEndpoint endpoint);
     void Connected();
-    void Received(const QString& topic, const QByteArray& payload);
+    void Received(const QString& topic, const QByteArray& payload, bool retained);
+    // What follows set/ in a command topic of this screen or its groups; null: not a command.
+    QString CommandOf(const QString& topic) const;
+    // Clears what the broker keeps for a name or discovery prefix the screen used before, so
+    // that no dead screen stays in Home Assistant, and notes the ones used now.
+    void ClearFormerName();
+    void SendScreenshot();
     // Carries out a command; throws the reason it can't.
     void Carry(const QString& command, const QByteArray& payload);
     int SiteNamed(const QString& payload, bool emptyIsShown, bool allowAll) const;
+    int SiteOptioned(const QString& option) const;
+    QStringList SiteOptions() const;
     void SendState();
     // Home Assistant's configs, once connected and again whenever the site list changed.
     void SendDiscovery();
-    void SayOnce(const QString& text);
+    // False where it was said before.
+    bool SayOnce(const QString& text);
+    void SayProblem(const QString& text);
 
     TCMain& FMain;
     TRemoteCommands FCommands;
@@ -66,8 +77,12 @@ private:
     qint64 FMemoryMiB = -1;
     QElapsedTimer FMemoryRead;
     QSet<QString> FSaid;
-    QString FLastSaid;
+    // Why the broker can't be used now, and that the password typed lives only until the end.
+    QString FProblem;
+    bool FNoKeyring = false;
     TKeyring FKeyring{this};
+    QString FDiscoveryPrefix;
     std::optional<THomeAssistantDiscovery> FDiscovery;
-    QStringList FDiscoveredTitles;
+    QStringList FDiscoveredOptions;
+    QTimer FScreenshotTimer;
 };
