@@ -44,6 +44,10 @@ TCMain::TCMain(TWebBrowserFactory createBrowser)
         else
             Overview.Open(CurrentIndex());
     });
+    QObject::connect(&ScreenWindows, &TScreenWindows::KeysTaken, this, [this] {
+        MainForm->activateWindow();
+        FocusShownPage();
+    });
     QObject::connect(&ScreenPower, &TScreenPower::Switched, &ScreenWindows, [this](bool on) { ScreenWindows.SetDark(!on); });
     QObject::connect(&Overview, &TOverview::Opening, this, &TCMain::RevealPages);
     QObject::connect(&Overview, &TOverview::Closed, this, [this] {

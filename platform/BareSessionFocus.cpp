@@ -19,8 +19,10 @@ bool TBareSessionFocus::eventFilter(QObject* watched, QEvent* event)
     if ((event->type() == QEvent::Show || event->type() == QEvent::Hide) && watched->isWidgetType()) {
         auto* widget = static_cast<QWidget*>(watched);
         const Qt::WindowType type = widget->windowType();
-        if (widget->isWindow() && (type == Qt::Window || type == Qt::Dialog))
-            GiveFocus(event->type() == QEvent::Show ? widget : nullptr);
+        const bool shown = event->type() == QEvent::Show;
+        // A window meant to be shown without the keyboard (a screen's) does not take it.
+        if (widget->isWindow() && (type == Qt::Window || type == Qt::Dialog) && !(shown && widget->testAttribute(Qt::WA_ShowWithoutActivating)))
+            GiveFocus(shown ? widget : nullptr);
     }
     return false;
 }

@@ -55,19 +55,25 @@ public:
 };
 
 // An X display of the test's own, for what only a window system shows (windows, dialogs).
-class TXvfb
+class TXDisplay
 {
 public:
-    TXvfb()
+    ~TXDisplay()
     {
-        FServer.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
-        if (FServer.waitForReadyRead(30000))
-            Display = ":" + QString::fromLatin1(FServer.readAllStandardOutput()).trimmed();
+        for (QProcess* process : {&FWindowManager, &FServer}) {
+            process->terminate();
+            process->waitForFinished(10000);
+        }
     }
-    ~TXvfb()
+
+    // Openbox manages the display's windows from now on.
+    bool StartWindowManager()
     {
-        FServer.terminate();
-        FServer.waitForFinished(10000);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("DISPLAY", Display);
+        FWindowManager.setProcessEnvironment(environment);
+        FWindowManager.start("openbox", {});
+        return QTest::qWaitFor([this] { return Run("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).contains("window id"); }, 30000);
     }
 
     // What xdotool says on this display.
@@ -117,8 +123,58 @@ public:
 
     QString Display;
 
+protected:
+    void StartServer(const QString& program, const QStringList& arguments)
+    {
+        FServer.start(program, QStringList{"-displayfd", "1", "-nolisten", "tcp"} + arguments);
+        if (FServer.waitForReadyRead(30000))
+            Display = ":" + QString::fromLatin1(FServer.readAllStandardOutput()).trimmed();
+    }
+
 private:
     QProcess FServer;
+    QProcess FWindowManager;
+};
+
+class TXvfb : public TXDisplay
+{
+public:
+    TXvfb() { StartServer("Xvfb", {"-screen", "0", "1280x800x24"}); }
+};
+
+// Xorg with its dummy driver: monitors side by side, each an output of its own (DUMMY0, DUMMY1,
+// ...) that can be unplugged and plugged in again, as Xvfb's one screen can't. Xorg starts for
+// root alone.
+class TXorg : public TXDisplay
+{
+public:
+    static constexpr int Monitors = 3;
+
+    TXorg()
+    {
+        QFile config(FFolder.filePath("xorg.conf"));
+        if (!config.open(QIODevice::WriteOnly))
+            return;
+        config.write("Section \"Device\"\n Identifier \"dummy\"\n Driver \"dummy\"\n VideoRam 64000\nEndSection\n"
+                     "Section \"Screen\"\n Identifier \"screen\"\n Device \"dummy\"\n DefaultDepth 24\n"
+                     " SubSection \"Display\"\n  Depth 24\n  Virtual 3072 768\n EndSubSection\nEndSection\n");
+        config.close();
+        StartServer("Xorg", {"-noreset", "-config", config.fileName(), "-logfile", FFolder.filePath("xorg.log")});
+        for (int monitor = 1; monitor < Monitors && !Display.isEmpty(); ++monitor) {
+            Run("xrandr", {"--addmode", Output(monitor), "1024x768"});
+            Plug(monitor);
+        }
+    }
+    bool Ready() const { return !Display.isEmpty() && Run("xrandr", {"--listmonitors"}).startsWith("Monitors: 3"); }
+    static QString Output(int monitor) { return QStringLiteral("DUMMY%1").arg(monitor); }
+    void Plug(int monitor) const
+    {
+        Run("xrandr", {"--output", Output(monitor), "--mode", "1024x768", "--right-of", Output(monitor - 1)});
+    }
+    void Unplug(int monitor) const { Run("xrandr", {"--output", Output(monitor), "--off"}); }
+
+private:
+    QTemporaryDir FFolder;
 };
 
 int Listening(const QString& root)
@@ -566,6 +622,59 @@ private Q_SLOTS:
 
     // A page that asks for a window and a dialog every 50 ms, beside another, with the shown
     // site changing every second: the program neither crashes nor shows anything more.
+    // Sites on two more monitors: their windows leave the keyboard with the main window, from the
+    // start and after a monitor was unplugged and came back, with a window manager and without.
+    void theKeysStayWithTheMainWindow_data()
+    {
+        QTest::addColumn<bool>("windowManager");
+        QTest::newRow("bare X") << false;
+        QTest::newRow("openbox") << true;
+    }
+    void theKeysStayWithTheMainWindow()
+    {
+        QFETCH(bool, windowManager);
+        TXorg display;
+        if (!display.Ready())
+            QSKIP("Xorg's dummy driver gives no monitors here (Xorg starts for root alone)");
+        if (windowManager)
+            QVERIFY(display.StartWindowManager());
+        QTemporaryDir root;
+        StoreSitesIn(ConfigFileUnder(root.path()), {"Main", "Left", "Right"}, {"about:blank", "about:blank", "about:blank"});
+        QSettings(ConfigFileUnder(root.path()), QSettings::IniFormat).setValue("Sites/Screens", ",DUMMY1,DUMMY2");
+        TProgram program(root.path());
+        program.ShowOn(display.Display);
+        program.Start();
+        const QString pid = QString::number(program.Process.processId());
+        const auto windows = [&] { return display.VisibleWindowsOf(program.Process.processId()); };
+        QTRY_COMPARE_WITH_TIMEOUT(windows(), 3, 60000);
+        QString mainWindow;
+        for (const QString& window : display.Xdotool({"search", "--onlyvisible", "--pid", pid}).split('\n')) {
+            if (!display.Xdotool({"getwindowname", window}).startsWith("Orvanta: "))
+                mainWindow += window;
+        }
+        QVERIFY(!mainWindow.isEmpty());
+        // F11 reaches the main window: it fills its monitor, and comes back.
+        const auto pressF11 = [&](bool full) {
+            display.Xdotool({"key", "F11"});
+            return QTest::qWaitFor([&] { return display.Xdotool({"getwindowgeometry", mainWindow}).contains("1024x768") == full; }, 10000);
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(display.Xdotool({"getwindowfocus"}), mainWindow, 30000);
+        QVERIFY(pressF11(true));
+        display.Unplug(2);
+        QTRY_COMPARE_WITH_TIMEOUT(windows(), 2, 30000);
+        display.Plug(2);
+        QTRY_COMPARE_WITH_TIMEOUT(windows(), 3, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(display.Xdotool({"getwindowfocus"}), mainWindow, 30000);
+        if (windowManager) {
+            // Handed to a monitor's window by the window manager (as a task bar would), not by a press: given back.
+            display.Xdotool({"windowactivate", display.Xdotool({"search", "--all", "--onlyvisible", "--pid", pid, "--name", "DUMMY2"})});
+            QTRY_COMPARE_WITH_TIMEOUT(display.Xdotool({"getwindowfocus"}), mainWindow, 30000);
+        }
+        QVERIFY(pressF11(false));
+        program.Signal(SIGTERM);
+        QVERIFY(program.Process.waitForFinished(30000));
+    }
+
     void aWindowStormCrashesNothing()
     {
         TXvfb display;

@@ -11,6 +11,8 @@ TfrmScreen::TfrmScreen(QScreen* screen) : QWidget(nullptr, Qt::Window | Qt::Fram
     setObjectName(QStringLiteral("ScreenWindow"));
     // The program ends with its main window, whatever screens it fills besides.
     setAttribute(Qt::WA_QuitOnClose, false);
+    // The keyboard stays with the main window, where the program's keys are.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     setWindowTitle(QStringLiteral("Orvanta: %1").arg(screen->name()));
     // Black where no page is, and while the screen is off.
     setAutoFillBackground(true);

@@ -3,17 +3,55 @@
 #include "platform/TabControl.h"
 #include "views/ViewScreen.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QPointer>
 #include <QScreen>
+#include <QTimer>
+
+namespace {
+
+// A window manager hands the keyboard over on a press before the press itself arrives: an
+// activation is judged once both had time to come.
+constexpr int PressSettlesMs = 300;
+constexpr int PressCountsMs = 1500;
+
+} // namespace
 
 TScreenWindows::TScreenWindows()
 {
+    qApp->installEventFilter(this);
     connect(qApp, &QGuiApplication::screenAdded, this, [this] { Update(false); });
     // Queued: the screen is still listed while it is being removed.
     connect(qApp, &QGuiApplication::screenRemoved, this, [this] { Update(false); }, Qt::QueuedConnection);
 }
 
 TScreenWindows::~TScreenWindows() = default;
+
+bool TScreenWindows::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if ((type != QEvent::MouseButtonPress && type != QEvent::TouchBegin && type != QEvent::WindowActivate) || !watched->isWidgetType()
+        || FWindows.empty())
+        return false;
+    const QWidget* window = static_cast<QWidget*>(watched)->window();
+    const auto owned = std::find_if(FWindows.cbegin(), FWindows.cend(), [window](const auto& own) { return own->Form.get() == window; });
+    if (owned == FWindows.cend())
+        return false;
+    if (type != QEvent::WindowActivate) {
+        FPressedIn = window;
+        FPressed.start();
+        return false;
+    }
+    // Each of its widgets hears of it; the window's own is enough.
+    if (watched != window)
+        return false;
+    QTimer::singleShot(PressSettlesMs, this, [this, form = QPointer<const QWidget>(window)] {
+        const bool pressed = FPressedIn == form && FPressed.isValid() && !FPressed.hasExpired(PressCountsMs);
+        if (form && form->isActiveWindow() && !pressed)
+            Q_EMIT KeysTaken();
+    });
+    return false;
+}
 
 void TScreenWindows::SetEntries(const QStringList& entries)
 {
