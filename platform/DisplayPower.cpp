@@ -15,6 +15,11 @@
 #include <QDBusPendingReply>
 #endif
 
+#ifdef ORVANTA_HAS_OUTPUT_POWER
+#include "platform/OutputPower.h"
+#endif
+
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -91,10 +96,42 @@ void TDisplayPower::KeepAwake(bool keep)
 
 bool TDisplayPower::PowerDown(bool down)
 {
+    if (down == FPoweredDown)
+        return FPoweredDown;
+    const bool x11 = PowerDownX11(down);
+    const bool done = x11 || PowerDownOutputs(down);
+    if (down && !FWaySaid) {
+        FWaySaid = true;
+        std::fputs(x11    ? "Orvanta: the screen is switched off through the X server's DPMS.\n"
+                   : done ? "Orvanta: the screen is switched off through the compositor's output power management.\n"
+                          : "Orvanta: this desktop offers no way to switch the screen off; the window is black instead.\n",
+                   stderr);
+    }
+    if (done)
+        FPoweredDown = down;
+    return done;
+}
+
+bool TDisplayPower::PowerDownOutputs(bool down)
+{
+#ifdef ORVANTA_HAS_OUTPUT_POWER
+    if (!FOutputsLooked) {
+        FOutputsLooked = true;
+        FOutputs = TOutputPower::Find();
+    }
+    return FOutputs && FOutputs->Set(!down);
+#else
+    Q_UNUSED(down);
+    return false;
+#endif
+}
+
+bool TDisplayPower::PowerDownX11(bool down)
+{
 #if defined(ORVANTA_HAS_XCB) && defined(ORVANTA_HAS_XCB_DPMS)
     xcb_connection_t* connection = X11();
-    if (!connection || down == FPoweredDown)
-        return connection && FPoweredDown;
+    if (!connection)
+        return false;
     const xcb_query_extension_reply_t* dpms = xcb_get_extension_data(connection, &xcb_dpms_id);
     if (!dpms || !dpms->present)
         return false;
@@ -113,7 +150,6 @@ bool TDisplayPower::PowerDown(bool down)
             xcb_dpms_disable(connection);
     }
     xcb_flush(connection);
-    FPoweredDown = down;
     return true;
 #else
     Q_UNUSED(down);

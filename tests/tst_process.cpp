@@ -11,7 +11,9 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QSignalSpy>
+#include <QTime>
 #include <csignal>
 #include <functional>
 #include <memory>
@@ -175,6 +177,55 @@ public:
 
 private:
     QTemporaryDir FFolder;
+};
+
+// labwc, a wlroots compositor, headless on a socket of its own; what wlopm says of its outputs'
+// power, as the compositor reports it.
+class TLabwc
+{
+public:
+    TLabwc()
+    {
+        if (QStandardPaths::findExecutable("labwc").isEmpty() || QStandardPaths::findExecutable("wlopm").isEmpty())
+            return;
+        QFile::setPermissions(FRuntime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QProcessEnvironment environment = Environment();
+        environment.insert("WLR_BACKENDS", "headless");
+        environment.insert("WLR_RENDERER", "pixman");
+        environment.insert("WLR_LIBINPUT_NO_DEVICES", "1");
+        FCompositor.setProcessEnvironment(environment);
+        FCompositor.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        FCompositor.start("labwc", {});
+        QTest::qWaitFor([this] { return QFile::exists(Socket()); }, 30000);
+    }
+    ~TLabwc()
+    {
+        FCompositor.terminate();
+        FCompositor.waitForFinished(10000);
+    }
+    bool Ready() const { return FCompositor.state() == QProcess::Running && QFile::exists(Socket()); }
+    QString Socket() const { return FRuntime.filePath("wayland-0"); }
+    QString Power() const
+    {
+        QProcess wlopm;
+        wlopm.setProcessEnvironment(Environment());
+        wlopm.start("wlopm", {});
+        wlopm.waitForFinished(30000);
+        return QString::fromLatin1(wlopm.readAllStandardOutput()).trimmed();
+    }
+
+private:
+    QProcessEnvironment Environment() const
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("XDG_RUNTIME_DIR", FRuntime.path());
+        environment.insert("WAYLAND_DISPLAY", "wayland-0");
+        environment.remove("DISPLAY");
+        return environment;
+    }
+
+    QTemporaryDir FRuntime;
+    QProcess FCompositor;
 };
 
 int Listening(const QString& root)
@@ -673,6 +724,30 @@ private Q_SLOTS:
         QVERIFY(pressF11(false));
         program.Signal(SIGTERM);
         QVERIFY(program.Process.waitForFinished(30000));
+    }
+
+    // Outside the screen's schedule on a wlroots compositor the output itself goes off, and comes
+    // on again when the program ends.
+    void theCompositorSwitchesTheOutputOff()
+    {
+        TLabwc compositor;
+        if (!compositor.Ready())
+            QSKIP("labwc and wlopm are not installed here (Debian 13 packages them)");
+        QCOMPARE(compositor.Power(), QStringLiteral("HEADLESS-1 on"));
+        QTemporaryDir root;
+        StoreSitesIn(ConfigFileUnder(root.path()), {"A"}, {"about:blank"});
+        const int hour = (QTime::currentTime().hour() + 12) % 24;
+        QSettings(ConfigFileUnder(root.path()), QSettings::IniFormat)
+            .setValue("Settings/ScreenSchedule", QStringLiteral("Mon-Sun %1:00-%1:01").arg(hour, 2, 10, QLatin1Char('0')));
+        TProgram program(root.path());
+        program.Unset({"DISPLAY"});
+        program.Set("QT_QPA_PLATFORM", "wayland");
+        program.Set("WAYLAND_DISPLAY", compositor.Socket());
+        program.Start();
+        QTRY_COMPARE_WITH_TIMEOUT(compositor.Power(), QStringLiteral("HEADLESS-1 off"), 60000);
+        program.Signal(SIGTERM);
+        QVERIFY(program.Process.waitForFinished(30000));
+        QCOMPARE(compositor.Power(), QStringLiteral("HEADLESS-1 on"));
     }
 
     void aWindowStormCrashesNothing()

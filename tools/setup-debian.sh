@@ -14,9 +14,11 @@ set -euo pipefail
 . /etc/os-release
 release="${ID:-unknown} ${VERSION_ID:-}"
 backports=""
+# A wlroots compositor whose output power the tests watch, where the release packages one.
+compositor=()
 case "$release" in
   "debian 13")
-    jpeg=libjpeg62-turbo suffix="~deb${VERSION_ID}u1"
+    jpeg=libjpeg62-turbo suffix="~deb${VERSION_ID}u1" compositor=(labwc wlopm)
     [ "${ORVANTA_ENGINE:-backports}" = release ] || backports=trixie-backports ;;
   "debian 12")
     jpeg=libjpeg62-turbo suffix="~deb${VERSION_ID}u1" ;;
@@ -35,7 +37,7 @@ runtime=(libqt6webenginecore6-bin qt6-qpa-plugins qt6-wayland "$jpeg" fonts-deja
 # What building and testing need besides.
 build=(
   cmake ninja-build g++ pkg-config file
-  qt6-base-dev qt6-base-private-dev qt6-webengine-dev libgl-dev libxcb1-dev libxcb-dpms0-dev qtkeychain-qt6-dev libmosquitto-dev
+  qt6-base-dev qt6-base-private-dev qt6-webengine-dev libgl-dev libxcb1-dev libxcb-dpms0-dev libwayland-dev qtkeychain-qt6-dev libmosquitto-dev
   xvfb xauth x11-xserver-utils xdotool imagemagick dbus-daemon gnome-keyring weston mosquitto mosquitto-clients
   xserver-xorg-core xserver-xorg-video-dummy openbox
   dpkg-dev desktop-file-utils appstream
@@ -45,9 +47,10 @@ case "${1:-}" in
   --print-runtime) echo "${runtime[*]}"; exit 0 ;;
   --print-suffix) echo "$suffix"; exit 0 ;;
 esac
-# The engine and what its development files need of the same suite.
-engine=(qt6-webengine-dev libqt6webenginecore6-bin libxkbcommon-dev)
-packages=("${runtime[@]}" "${build[@]}" "$@")
+# The engine and what development files need of the same suite (its Wayland libraries come
+# from backports with it).
+engine=(qt6-webengine-dev libqt6webenginecore6-bin libxkbcommon-dev libwayland-dev)
+packages=("${runtime[@]}" "${build[@]}" "${compositor[@]}" "$@")
 
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
