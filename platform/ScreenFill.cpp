@@ -1,7 +1,9 @@
 #include "platform/ScreenFill.h"
 
 #include <QGuiApplication>
+#include <QEvent>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 
 #ifdef ORVANTA_HAS_XCB
@@ -10,10 +12,28 @@
 #include <xcb/xcb.h>
 #endif
 
-TScreenFill::TScreenFill(QWidget* window) : FWindow(window) {}
+TScreenFill::TScreenFill(QWidget* window) : FWindow(window)
+{
+    FWindow->installEventFilter(this);
+}
+
+bool TScreenFill::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == FWindow && event->type() == QEvent::WindowStateChange && FAskAgain && FWindow->isVisible()) {
+        FAskAgain = false;
+        if (!(FWindow->windowState() & Qt::WindowFullScreen)) {
+            QTimer::singleShot(0, this, [this] {
+                if (!(FWindow->windowState() & Qt::WindowFullScreen))
+                    FWindow->setWindowState(FWindow->windowState() | Qt::WindowFullScreen);
+            });
+        }
+    }
+    return false;
+}
 
 void TScreenFill::SetFullScreen(bool fullScreen)
 {
+    FAskAgain = fullScreen && !FWindow->isVisible();
     if (fullScreen) {
         // The place first: a window that is moved or resized is no longer full screen to Qt.
         if (!FNormal && !HasWindowManager()) {

@@ -10,6 +10,9 @@
 #include <QScreen>
 #include <QSettings>
 #include <qpa/qplatformnativeinterface.h>
+#include <qpa/qwindowsysteminterface.h>
+
+#include "platform/ScreenFill.h"
 
 namespace {
 
@@ -79,6 +82,21 @@ private Q_SLOTS:
     {
         RemoveConfig();
         KeepScreens({"DP-1", "HDMI-1", "HDMI-2"});
+    }
+
+    // A compositor that places the window without the full screen asked for before it was shown
+    // (cage 0.1.4 does) is asked once more.
+    void fullScreenIsAskedAgainOncePlaced()
+    {
+        QWidget window;
+        TScreenFill fill(&window);
+        fill.SetFullScreen(true);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QWindowSystemInterface::handleWindowStateChanged<QWindowSystemInterface::SynchronousDelivery>(window.windowHandle(),
+                                                                                                     Qt::WindowMaximized);
+        QCOMPARE(window.windowState() & Qt::WindowFullScreen, Qt::WindowStates());
+        QTRY_VERIFY(window.windowState() & Qt::WindowFullScreen);
     }
 
     void tilesShowAGroupAtATime_data()
