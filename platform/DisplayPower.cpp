@@ -15,9 +15,7 @@
 #include <QDBusPendingReply>
 #endif
 
-#ifdef ORVANTA_HAS_OUTPUT_POWER
 #include "platform/OutputPower.h"
-#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -114,16 +112,11 @@ bool TDisplayPower::PowerDown(bool down)
 
 bool TDisplayPower::PowerDownOutputs(bool down)
 {
-#ifdef ORVANTA_HAS_OUTPUT_POWER
     if (!FOutputsLooked) {
         FOutputsLooked = true;
         FOutputs = TOutputPower::Find();
     }
     return FOutputs && FOutputs->Set(!down);
-#else
-    Q_UNUSED(down);
-    return false;
-#endif
 }
 
 bool TDisplayPower::PowerDownX11(bool down)

@@ -40,10 +40,9 @@ private:
     std::optional<TSaved> FSaved;
     bool FPoweredDown = false;
     bool FWaySaid = false;
-#ifdef ORVANTA_HAS_OUTPUT_POWER
+    // Where the program is built with it (the same members either way: the header is shared).
     std::unique_ptr<class TOutputPower> FOutputs;
     bool FOutputsLooked = false;
-#endif
     // The session bus's inhibition: asked for, and its cookie once it came.
     bool FInhibitAsked = false;
     std::optional<uint> FCookie;

@@ -1,5 +1,6 @@
 #include "platform/OutputPower.h"
 
+#ifdef ORVANTA_HAS_OUTPUT_POWER
 #include "wlr-output-power-management-unstable-v1-client-protocol.h"
 
 #include <QGuiApplication>
@@ -9,7 +10,9 @@
 #include <cstring>
 #include <qpa/qplatformnativeinterface.h>
 #include <wayland-client.h>
+#endif
 
+#ifdef ORVANTA_HAS_OUTPUT_POWER
 namespace {
 
 void Announced(void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t)
@@ -106,3 +109,17 @@ bool TOutputPower::Set(bool on)
         zwlr_output_power_v1_destroy(power);
     return answered && !powers.isEmpty() && !answer.Failed;
 }
+#else
+// Built without libwayland-client: no compositor's switch to find.
+std::unique_ptr<TOutputPower> TOutputPower::Find()
+{
+    return nullptr;
+}
+
+TOutputPower::~TOutputPower() = default;
+
+bool TOutputPower::Set(bool)
+{
+    return false;
+}
+#endif
