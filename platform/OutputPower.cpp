@@ -86,6 +86,9 @@ bool TOutputPower::Set(bool on)
         if (window->isVisible() && window->screen() && !screens.contains(window->screen()))
             screens.append(window->screen());
     }
+    // Off before any window is shown (a wall starting outside its hours): every output.
+    if (screens.isEmpty())
+        screens = QGuiApplication::screens();
     FOff.clear();
     if (!on) {
         for (QScreen* screen : std::as_const(screens))

@@ -21,8 +21,8 @@ public:
     static std::unique_ptr<TOutputPower> Find();
     ~TOutputPower();
 
-    // Every output that shows one of the program's windows, off; on: those again, and every
-    // output that shows one now. False where the compositor could not.
+    // Every output that shows one of the program's windows (every output, before one is shown),
+    // off; on: those again, and every output that shows one now. False where the compositor could not.
     bool Set(bool on);
 
 private:
