@@ -39,7 +39,7 @@ build=(
   cmake ninja-build g++ pkg-config file
   qt6-base-dev qt6-base-private-dev qt6-webengine-dev libgl-dev libxcb1-dev libxcb-dpms0-dev libwayland-dev qtkeychain-qt6-dev libmosquitto-dev
   xvfb xauth x11-xserver-utils xdotool imagemagick dbus-daemon gnome-keyring weston mosquitto mosquitto-clients
-  xserver-xorg-core xserver-xorg-video-dummy openbox
+  xserver-xorg-core xserver-xorg-video-dummy openbox x11-utils
   dpkg-dev desktop-file-utils appstream
   clang libclang-rt-dev
 )
