@@ -1,6 +1,7 @@
 #include "controllers/ControllerMain.h"
 
 #include "browser/WebEngineBrowser.h"
+#include "browser/WebEngineSetup.h"
 #include "platform/AlignLayout.h"
 #include "platform/HintSwitch.h"
 #include "platform/TabControl.h"
@@ -29,6 +30,7 @@ TCMain::TCMain(TWebBrowserFactory createBrowser)
       FindInPage(*this), PrintPage(*this)
 {
     qApp->installEventFilter(this);
+    MainForm->SetBuiltOn(WebEngineVersion(), WebEngineSecurityLevel());
     MainStage.Area = MainForm->tcBrowserContainer;
     // The chosen site stays in sight where its screen sends it.
     QObject::connect(&ScreenWindows, &TScreenWindows::Changed, this, [this] {

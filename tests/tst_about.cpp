@@ -1,4 +1,4 @@
-#include "TestSupport.h"
+#include "ControllerFixture.h"
 
 #include "platform/VersionRecord.h"
 #include "shared/KestException.h"
@@ -271,7 +271,7 @@ private Q_SLOTS:
     // itself reports it.
     void namesTheWebEngine()
     {
-        TfrmMain form;
+        TMain main;
         RunAboutBox(
             [](TfrmAbout* about) {
                 QVERIFY(about->lblBuiltOn->isVisible());
@@ -279,7 +279,7 @@ private Q_SLOTS:
                 QVERIFY(about->lblBuiltOn->text().contains("Chromium " + QLatin1String(qWebEngineChromiumVersion())));
                 QVERIFY(about->lblBuiltOn->toolTip().contains(QLatin1String(qWebEngineChromiumSecurityPatchVersion())));
             },
-            [&form] { form.AboutMenuItemClick(); });
+            [&main] { main.Form()->AboutMenuItem->trigger(); });
     }
 
     void opensAndClosesTenTimes()

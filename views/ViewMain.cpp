@@ -1,6 +1,5 @@
 #include "views/ViewMain.h"
 
-#include "browser/WebEngineSetup.h"
 #include "platform/AlignLayout.h"
 #include "platform/CentredToolButton.h"
 #include "platform/DialogUnits.h"
@@ -383,7 +382,7 @@ void TfrmMain::DonateMenuItemClick()
 
 void TfrmMain::AboutMenuItemClick()
 {
-    ShowAboutBox(false, WebEngineVersion(), WebEngineSecurityLevel());
+    ShowAboutBox(false, FBuiltOn, FBuiltOnHint);
 }
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event)

@@ -112,6 +112,13 @@ public:
     // Back from the task bar in the state it had before (maximised stays maximised), in front.
     void ShowRestored();
 
+    // What the About box says the program is built on: the web engine, and the security fixes it has.
+    void SetBuiltOn(const QString& builtOn, const QString& hint)
+    {
+        FBuiltOn = builtOn;
+        FBuiltOnHint = hint;
+    }
+
     // The window's own menu handlers.
     void SearchMenuItemClick();
     void TethraMenuItemClick();
@@ -134,6 +141,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    QString FBuiltOn;
+    QString FBuiltOnHint;
+
     QToolButton* AddButton(const QString& name, int tag, const QString& caption, int picture);
     void BuildMenus();
     void BuildKeys();
