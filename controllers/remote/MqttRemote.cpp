@@ -6,11 +6,11 @@
 #include "platform/PlatformError.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QDir>
 #include <QStandardPaths>
 #include <QSysInfo>
 #include <QUrl>
