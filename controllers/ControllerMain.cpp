@@ -8,6 +8,7 @@
 #include "shared/KestException.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>
@@ -46,7 +47,12 @@ TCMain::TCMain(TWebBrowserFactory createBrowser)
         else
             Overview.Open(CurrentIndex());
     });
+    // A dialog still open (the setup dialog) keeps the keys it had; else the shown page has them.
     QObject::connect(&ScreenWindows, &TScreenWindows::KeysTaken, this, [this] {
+        if (QWidget* dialog = QApplication::activeModalWidget()) {
+            dialog->activateWindow();
+            return;
+        }
         MainForm->activateWindow();
         FocusShownPage();
     });
